@@ -1,5 +1,5 @@
-// The release tool and the program agree: what the tool signs the program takes, what the program refuses the tool does
-// not give out. The tool runs in a tree of its own whose settings name the key that it made.
+// The release tool and the program agree: the program accepts what the tool signs, and the tool does not sign what the
+// program rejects. The tool runs in a tree of its own whose settings name the key that it made.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { createHash, createPrivateKey, generateKeyPairSync, sign } from 'node:crypto';
@@ -17,15 +17,23 @@ import {
 } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
-import { makeInstallation, nativePath, onWindows, root, runNative, useDataFolder } from './harness.mjs';
+import { after, before } from 'node:test';
+import {
+  makeInstallation,
+  nativePath,
+  onlyOnLinux,
+  onWindows,
+  root,
+  runNative,
+  test,
+  useDataFolder,
+} from './harness.mjs';
 
-const limit = { timeout: 240000 };
-const ofTheToolAlone = { ...limit, skip: onWindows && 'no matter of the program' };
+const ofTheToolAlone = onlyOnLinux('the tool is the same on every system');
 const kManifestLimit = 16384;
 
 let work;
-let tree; // the tool and the settings it reads, nothing else
+let tree; // holds only the tool and the settings that it reads
 let installation;
 let installer;
 let keyFile;
@@ -41,15 +49,15 @@ function tool(...args) {
     encoding: 'utf8',
     timeout: 60000,
   });
-  return { code: result.status, printed: result.stdout, told: result.stderr };
+  return { code: result.status, printed: result.stdout, errors: result.stderr };
 }
 
-function refuses(args, told) {
+function refuses(args, errors) {
   const result = tool(...args);
   assert.equal(result.code, 1, `${args}: ${result.printed}`);
   assert.equal(result.printed, '');
-  assert.match(result.told, told);
-  assert.doesNotMatch(result.told, /\n.|node:|Error/, 'one sentence');
+  assert.match(result.errors, errors);
+  assert.doesNotMatch(result.errors, /\n.|node:|Error/, 'one sentence');
 }
 
 before(() => {
@@ -64,13 +72,13 @@ before(() => {
   installer = join(work, 'The Setup.exe');
   writeFileSync(installer, Buffer.from([0x4d, 0x5a, 0, 1, 2, 3, 255, 10]));
   keyFile = join(work, 'private key.pem');
-}, limit);
+});
 after(() => {
   installation?.remove();
   rmSync(work, { recursive: true, force: true });
 });
 
-// The program's verdict on manifests, each against a version that every other one is newer than.
+// Returns whether the program accepts each manifest, compared with a version that is older than all others.
 function programAccepts(manifests) {
   const lines = [{ line: 'key', hex: blob.toString('hex') }];
   manifests.forEach((manifest, index) =>
@@ -114,9 +122,9 @@ function useKey(bytes) {
   writeFileSync(join(tree, 'src/base/build_settings.h'), text);
 }
 
-test('a key is made for its owner only, outside of the tree, once', limit, () => {
+test('a new key file is private, outside of the tree, and never overwritten', () => {
   const made = tool('key', keyFile);
-  assert.equal(made.code, 0, made.told);
+  assert.equal(made.code, 0, made.errors);
   assert.equal(statSync(keyFile).mode & 0o777, 0o600);
   assert.match(readFileSync(keyFile, 'latin1'), /^-----BEGIN PRIVATE KEY-----\n/);
   assert.doesNotMatch(made.printed, /PRIVATE/);
@@ -143,16 +151,16 @@ test('a key is made for its owner only, outside of the tree, once', limit, () =>
   assert.deepEqual(readdirSync(join(tree, 'tools')), ['release.mjs']);
 });
 
-test('nothing is signed that the settings would refuse for its key', limit, () => {
+test('the tool does not sign with a key that differs from the settings', () => {
   refuses(signArguments(), /^the signature is not by the key in build_settings\.h\n$/);
   writeFileSync(join(tree, 'src/base/build_settings.h'), settingsText.replaceAll(/0x[0-9a-f]{2}/g, '0x45'));
   refuses(signArguments(), /^kUpdatePublicKey in build_settings\.h is no P-256 key\n$/);
 });
 
-test('what is signed the program takes, and no other version of it', limit, () => {
+test('the program accepts a signed manifest and rejects every changed one', () => {
   useKey(blob);
-  const { code, printed, told } = tool(...signArguments());
-  assert.equal(code, 0, told);
+  const { code, printed, errors } = tool(...signArguments());
+  assert.equal(code, 0, errors);
   const manifest = JSON.parse(printed);
   assert.deepEqual(Object.keys(manifest), ['tier', 'version', 'url', 'sha256', 'sig']);
   assert.equal(manifest.sha256, createHash('sha256').update(readFileSync(installer)).digest('hex'));
@@ -176,7 +184,7 @@ test('what is signed the program takes, and no other version of it', limit, () =
 
   const path = join(work, 'manifest.json');
   writeFileSync(path, printed);
-  assert.deepEqual(tool('check', path, installer), { code: 0, printed: 'good: plus 1.0.2\n', told: '' });
+  assert.deepEqual(tool('check', path, installer), { code: 0, printed: 'good: plus 1.0.2\n', errors: '' });
   for (const each of tampered) {
     writeFileSync(path, JSON.stringify(each));
     refuses(['check', path, installer], /the signature is not by the key/);
@@ -202,8 +210,8 @@ test('what is signed the program takes, and no other version of it', limit, () =
   refuses(['check', path, installer], /more than 16384 bytes/);
 });
 
-// The same rows for both. A row says what is changed in a good manifest before it is signed, with a word of the reason;
-// without one it is good.
+// Changes to a good manifest before it is signed, with a word of the reason why it is rejected. A row without a reason
+// is accepted. The tool and the program see the same rows.
 const kRules = [
   [{}],
   [{ tier: 'mac-preview' }],
@@ -247,7 +255,7 @@ const kRules = [
   [{ url: `https://${site}/\u007f` }, /byte/],
 ];
 
-test('what the program refuses the tool does not sign', limit, () => {
+test('the tool does not sign what the program rejects', () => {
   const sha256 = createHash('sha256').update(readFileSync(installer)).digest('hex');
   const good = { tier: 'plus', version: '1.0.2', url: goodUrl, sha256 };
   const verdicts = programAccepts(kRules.map(([changed]) => signed({ ...good, ...changed })));
@@ -258,7 +266,7 @@ test('what the program refuses the tool does not sign', limit, () => {
     if (reason) refuses(signArguments(changed), reason);
     else assert.equal(tool(...signArguments(changed)).code, 0, `the tool: ${row}`);
   });
-  // Not for the reader of manifests, but for whoever fetches one.
+  // The limit is for the download of a manifest, not for its reader.
   const path = `https://${site}/`;
   const longest = (length) => signArguments({ url: path.padEnd(length, 'x') });
   const around = tool(...longest(kManifestLimit - 300)).printed.trimEnd().length;
@@ -267,7 +275,7 @@ test('what the program refuses the tool does not sign', limit, () => {
   refuses(longest(room + 1), /the manifest has more than 16384 bytes/);
 });
 
-test('what is no key or no installer is said in one sentence', ofTheToolAlone, () => {
+test('a wrong key or installer is reported in one sentence', ofTheToolAlone, () => {
   const put = (name, content) => {
     writeFileSync(join(work, name), content);
     return join(work, name);
@@ -284,16 +292,16 @@ test('what is no key or no installer is said in one sentence', ofTheToolAlone, (
   refuses(signArguments({ installer: work }), /the installer .* cannot be read \(EISDIR\)/);
   refuses(['vectors', join(work, 'no folder/vectors')], /cannot be written \(ENOENT\)/);
   for (const args of [[], ['sign'], ['key'], ['key', 'a', 'b'], ['toString'], ['vectors'], ['check', 'a']]) {
-    const { code, printed, told } = tool(...args);
+    const { code, printed, errors } = tool(...args);
     assert.deepEqual([code, printed], [2, '']);
-    assert.match(told, /^release\.mjs key PRIVATE\.pem \| sign [^\n]*\n$/);
+    assert.match(errors, /^release\.mjs key PRIVATE\.pem \| sign [^\n]*\n$/);
   }
   assert.equal(existsSync(none), false);
 });
 
-test('the vectors that the tool writes pass in the program', limit, () => {
+test('the program passes the vectors that the tool writes', () => {
   const path = join(work, 'new vectors.jsonl');
-  assert.deepEqual(tool('vectors', path), { code: 0, printed: '', told: '' });
+  assert.deepEqual(tool('vectors', path), { code: 0, printed: '', errors: '' });
   const cases = (text) =>
     text
       .trim()
@@ -301,10 +309,10 @@ test('the vectors that the tool writes pass in the program', limit, () => {
       .map((line) => JSON.parse(line))
       .filter(({ line }) => line === 'case');
   const written = cases(readFileSync(path, 'utf8'));
-  // The kept fixture is of the same making.
+  // The fixture in the tree has the same cases.
   const kept = cases(readFileSync(join(root, 'tests/fixtures/update/vectors.jsonl'), 'utf8'));
-  const told = ({ name, expect, url, version, tier }) => ({ name, expect, url, version, tier });
-  assert.deepEqual(written.map(told), kept.map(told));
+  const errors = ({ name, expect, url, version, tier }) => ({ name, expect, url, version, tier });
+  assert.deepEqual(written.map(errors), kept.map(errors));
 
   const { code, output } = runNative(installation.program, [`--selftest-update=${nativePath(path)}`], {
     env: { ...process.env, ...installation.env, HOME: process.env.HOME },
